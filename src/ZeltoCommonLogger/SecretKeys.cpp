@@ -36,7 +36,7 @@ Found unlessEmpty(TextRange range) {
     return range.begin < range.end ? Found(range) : std::nullopt;
 }
 
-// The inside of a quoted text; one that was cut ends with the text.
+// The content of a quoted text; a truncated one ends with the text.
 TextRange quoted(std::string_view text, std::size_t opening) {
     const char quote = text[opening];
     std::size_t at = opening + 1;
@@ -46,7 +46,7 @@ TextRange quoted(std::string_view text, std::size_t opening) {
     return {opening + 1, std::min(at, text.size())};
 }
 
-// A bare value in a query, a form body or prose, without the punctuation of the sentence around it.
+// An unquoted value in a query, a form body or prose, without the punctuation of the sentence around it.
 TextRange bare(std::string_view text, std::size_t at) {
     auto end = endOf(text, at, valueEnds);
     while (end > at && isAny(text[end - 1], ",.)]}")) {
@@ -55,7 +55,7 @@ TextRange bare(std::string_view text, std::size_t at) {
     return {at, end};
 }
 
-// The name of an authorisation scheme stays readable.
+// The name of an authorisation scheme is not masked.
 TextRange withoutScheme(std::string_view text, TextRange range) {
     for (const std::string_view scheme : {"Bearer ", "Basic ", "OAuth ", "Digest ", "Token "}) {
         const auto start = text.substr(range.begin, scheme.size());
@@ -71,7 +71,7 @@ TextRange headerLine(std::string_view text, std::size_t at) {
     return withoutScheme(text, {begin, endOf(text, begin, "\r\n")});
 }
 
-// A service's error codes ("validation_error", 404) are no secrets; an authorisation code has digits in it.
+// A service's error codes ("validation_error", 404) are not secrets; an authorisation code contains digits.
 bool looksLikeCode(std::string_view value) {
     return value.size() >= 8 && std::ranges::any_of(value, isASCIIDigit);
 }
@@ -81,11 +81,11 @@ struct Key {
     std::size_t begin;
 };
 
-// The key whose last character stands before `end`.
+// The key whose last character is before `end`.
 Key keyBefore(std::string_view text, std::size_t end) {
-    constexpr std::size_t longest = 48;
+    constexpr std::size_t maximumLength = 48;
     std::size_t begin = end;
-    while (begin > 0 && end - begin < longest && isKeyCharacter(text[begin - 1])) {
+    while (begin > 0 && end - begin < maximumLength && isKeyCharacter(text[begin - 1])) {
         --begin;
     }
     return {text.substr(begin, end - begin), begin};
@@ -95,7 +95,7 @@ bool beginsParameter(std::string_view text, std::size_t keyBegin) {
     return keyBegin == 0 || isAny(text[keyBegin - 1], "?&#\n\"'");
 }
 
-// `key=value` with `at` on the equals sign.
+// `key=value`, with `at` on the equals sign.
 Found behindEqualsSign(std::string_view text, std::size_t at) {
     const auto keyEnd = at > 0 && text[at - 1] == ' ' ? at - 1 : at;
     const Key key = keyBefore(text, keyEnd);
@@ -114,7 +114,7 @@ Found behindEqualsSign(std::string_view text, std::size_t at) {
     return unlessEmpty(bare(text, begin));
 }
 
-// The value of a JSON key of this kind, `at` where it begins.
+// The value of a JSON key of this kind; it begins at `at`.
 Found jsonValue(std::string_view text, std::size_t at, SecretKeyKind kind) {
     if (at == text.size() || isAny(text[at], "{\\tfn")) {
         return std::nullopt;
@@ -131,7 +131,7 @@ Found jsonValue(std::string_view text, std::size_t at, SecretKeyKind kind) {
     return unlessEmpty(kind == SecretKeyKind::header ? withoutScheme(text, value) : value);
 }
 
-// `"key":value`, `Header: value` and `key: value` with `at` on the colon.
+// `"key":value`, `Header: value` and `key: value`, with `at` on the colon.
 Found behindColon(std::string_view text, std::size_t at) {
     auto keyEnd = at;
     while (keyEnd > 0 && at - keyEnd < 4 && isAny(text[keyEnd - 1], whiteSpace)) {
@@ -161,7 +161,7 @@ Found behindColon(std::string_view text, std::size_t at) {
     return unlessEmpty(bare(text, begin));
 }
 
-// "https://user:password@host" with `at` on the colon.
+// "https://user:password@host", with `at` on the colon.
 Found passwordOfURL(std::string_view text, std::size_t at) {
     if (!text.substr(at).starts_with("://")) {
         return std::nullopt;
@@ -176,7 +176,7 @@ Found passwordOfURL(std::string_view text, std::size_t at) {
     return unlessEmpty({begin + colon + 1, begin + userEnd});
 }
 
-// "Bearer abc…" outside of a header line, with `at` on the blank. Words of prose are let through.
+// "Bearer abc…" outside header lines, with `at` on the blank. Ordinary words are not masked.
 Found behindScheme(std::string_view text, std::size_t at) {
     const Key scheme = keyBefore(text, at);
     const auto is = [&](std::string_view name) {
@@ -212,7 +212,7 @@ Found secretAt(std::string_view text, std::size_t at) {
 } // namespace
 
 void findValuesOfSecretKeys(std::string_view text, std::vector<TextRange>& ranges) {
-    // What a value covers is not looked at again: that keeps the time linear.
+    // A value that was found is not searched again, which keeps the time linear.
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (const auto found = secretAt(text, at)) {
             ranges.push_back(*found);
